@@ -1,0 +1,64 @@
+#pragma once
+// A vertical scroll view: `content` moves inside `viewport`; the scroll bar shows the position
+// (value 1 is the top) and the visible fraction (size = viewport height / content height, at
+// most 1). Dragging scrolls while dragScrolling is on; the bar's handle can be dragged too.
+#include "platform/Component.h"
+#include "platform/PointerHandlers.h"
+#include "platform/UiEvent.h"
+
+namespace platform {
+
+class ScrollBar;
+
+class ScrollView : public Component, public DragHandler {
+ public:
+  NodeHandle content;
+  NodeHandle viewport;
+  Ref<ScrollBar> verticalScrollbar;
+  bool vertical = true;
+  bool dragScrolling = true;
+  UiEvent<Vec2> onValueChanged;  // the normalized position (x, y), y = 1 at the top
+
+  Vec2 NormalizedPosition() const;
+  void SetVerticalNormalizedPosition(float y);  // clamped to 0..1
+  float ScrollRange() const;                    // content height - viewport height, >= 0
+
+  void OnCreated() override;
+  void AfterUpdate() override { Sync(); }
+  void OnBeginDrag(const PointerEvent&) override;
+  void OnDrag(const PointerEvent& e) override;
+  void OnEndDrag(const PointerEvent&) override { dragging_ = false; }
+  // Applies the content's position to the bar (called after layout too).
+  void Sync();
+
+ private:
+  float Offset() const;  // how far the content is scrolled up, in pixels
+  void SetOffset(float offset);
+  bool dragging_ = false;
+  float dragStartOffset_ = 0;
+  Vec2 lastNotified_{-1, -1};
+};
+
+class ScrollBar : public Component, public PointerDownHandler, public DragHandler {
+ public:
+  float value = 1;  // 1 = top
+  float size = 1;   // the visible fraction
+  NodeHandle handle;
+  bool interactable = true;
+  UiEvent<float> onValueChanged;
+
+  float Value() const { return value; }
+  float Size() const { return size; }
+  void SetValue(float v);  // clamped; notifies when it changes
+  void SetValueWithoutNotify(float v);
+  void SetSize(float s);
+
+  void OnPointerDown(const PointerEvent& e) override { SetFromPointer(e.position); }
+  void OnDrag(const PointerEvent& e) override { SetFromPointer(e.position); }
+
+ private:
+  void SetFromPointer(Vec2 screen);
+  void UpdateHandle();
+};
+
+}  // namespace platform
