@@ -8,12 +8,15 @@
 #include "app/StartupScenes.h"
 #include "platform/SceneManager.h"
 #include "platform/World.h"
+#include "platform/sdl/TtfTextMeasurer.h"
 
 int main() {
   platform::WorldConfig config;
   config.contentRoot = WG_CONTENT_DIR;
   platform::World world(std::move(config));
   RegisterAppComponents(world.Registry());
+  auto fonts = std::make_shared<platform::sdl::FontSet>(std::string(WG_CONTENT_DIR) + "/fonts");
+  if (fonts->Ok()) world.SetMeasurer(std::make_unique<platform::sdl::TtfTextMeasurer>(fonts));
   ScenarioRunner runner(world, std::cout);
   bool first = true;
   for (const char* scene : kStartupScenes) {

@@ -7,6 +7,7 @@
 #include "ScenarioRunner.h"
 #include "app/AppComponents.h"
 #include "platform/World.h"
+#include "platform/sdl/TtfTextMeasurer.h"
 
 int main(int argc, char** argv) {
   std::string content = WG_CONTENT_DIR;
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   config.contentRoot = content;
   platform::World world(std::move(config));
   RegisterAppComponents(world.Registry());
+  auto fonts = std::make_shared<platform::sdl::FontSet>(std::string(content) + "/fonts");
+  if (fonts->Ok()) world.SetMeasurer(std::make_unique<platform::sdl::TtfTextMeasurer>(fonts));
   ScenarioRunner runner(world, std::cout);
   int failures;
   if (script == "-") {
