@@ -1,0 +1,60 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "vocabulary/WordListFile.h"
+
+namespace wordlist_test {
+
+inline std::filesystem::path FixtureDir() { return std::filesystem::path(WG_NRBF_FIXTURE_DIR); }
+
+inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + path.string());
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::vector<std::uint8_t> Fixture(const std::string& name) { return ReadBytes(FixtureDir() / (name + ".nrbf")); }
+
+inline std::vector<std::string> AllFixtures() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(FixtureDir())) {
+    if (e.path().extension() == ".nrbf") names.push_back(e.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The expected result in dev-NAME.nrbf.json: nullopt for "nothing".
+inline std::optional<std::vector<vocabulary::Word>> Expected(const std::string& name) {
+  std::ifstream in(FixtureDir() / (name + ".nrbf.json"), std::ios::binary);
+  const nlohmann::json j = nlohmann::json::parse(in);
+  if (j.is_string()) {
+    if (j.get<std::string>() != "nothing") throw std::runtime_error("unexpected JSON string in " + name);
+    return std::nullopt;
+  }
+  std::vector<vocabulary::Word> words;
+  for (const auto& o : j) {
+    vocabulary::Word w;
+    if (o.size() != vocabulary::kWordFields.size()) throw std::runtime_error("bad word object in " + name);
+    for (const auto& f : vocabulary::kWordFields) {
+      const auto& v = o.at(std::string(f.name));
+      if (!v.is_null()) w.*(f.member) = v.get<std::string>();
+    }
+    words.push_back(std::move(w));
+  }
+  return words;
+}
+
+inline std::string Show(const std::optional<std::string>& s) { return s ? "\"" + *s + "\"" : "null"; }
+
+}  // namespace wordlist_test
