@@ -7,6 +7,7 @@ packages=(
   libicu-dev nlohmann-json3-dev libzip-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-dejavu-core
+  xvfb libx11-dev libxtst-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -111,13 +111,25 @@ icons = {
         (bar(0.28, 0.52, 0.44, 0.68, 0.1), WHITE),
         (bar(0.44, 0.68, 0.74, 0.34, 0.1), WHITE),
     ],
+    # Drawn white so that an image's colour tints them to any colour.
     "gear": [
-        (lambda x, y: math.hypot(x - 0.5, y - 0.5) <= 0.3 + 0.08 * (math.cos(8 * math.atan2(y - 0.5, x - 0.5)) > 0), INK),
+        (lambda x, y: math.hypot(x - 0.5, y - 0.5) <= 0.3 + 0.08 * (math.cos(8 * math.atan2(y - 0.5, x - 0.5)) > 0), WHITE),
         (circle(0.5, 0.5, 0.13), (0, 0, 0, 0)),
     ],
     "back": [
-        (bar(0.62, 0.2, 0.32, 0.5, 0.11), INK),
-        (bar(0.32, 0.5, 0.62, 0.8, 0.11), INK),
+        (bar(0.62, 0.2, 0.32, 0.5, 0.11), WHITE),
+        (bar(0.32, 0.5, 0.62, 0.8, 0.11), WHITE),
+    ],
+    "next": [
+        (bar(0.38, 0.2, 0.68, 0.5, 0.11), WHITE),
+        (bar(0.68, 0.5, 0.38, 0.8, 0.11), WHITE),
+    ],
+    "disc": [
+        (circle(0.5, 0.5, 0.48), WHITE),
+    ],
+    "leaf": [
+        (lambda x, y: circle(0.28, 0.72, 0.62)(x, y) and circle(0.72, 0.28, 0.62)(x, y), WHITE),
+        (bar(0.26, 0.74, 0.7, 0.3, 0.05), (0, 0, 0, 0)),
     ],
 }
 

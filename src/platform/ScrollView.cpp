@@ -4,8 +4,31 @@
 #include <cmath>
 
 #include "platform/Node.h"
+#include "platform/World.h"
 
 namespace platform {
+
+namespace {
+// Moves `current` towards `target` like a critically damped spring that settles in about
+// `smoothTime` seconds, carrying `velocity` from frame to frame.
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  float omega = 2.0f / smoothTime;
+  float x = omega * dt;
+  float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  float change = current - target;
+  float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * decay;
+  return target + (change + temp) * decay;
+}
+
+// Below these the glide and the spring count as stopped.
+constexpr float kStopSpeed = 1.0f;     // content pixels per second
+constexpr float kStopDistance = 0.5f;  // content pixels
+constexpr float kSettleSpeed = 100.0f; // the spring's speed that counts as settled, within kStopDistance
+constexpr float kBandStiffness = 0.55f;
+constexpr double kStillSeconds = 0.1;  // a finger still for longer before lifting throws nothing
+}  // namespace
 
 void ScrollView::OnCreated() {
   if (ScrollBar* bar = verticalScrollbar.Get())
@@ -25,13 +48,36 @@ float ScrollView::Offset() const {
   return c ? -c->TopLeftInParent().y : 0;
 }
 
-void ScrollView::SetOffset(float offset) {
+void ScrollView::SetOffset(float offset) { PlaceContent(std::clamp(offset, 0.0f, ScrollRange())); }
+
+void ScrollView::PlaceContent(float offset) {
   Node* c = content.Get();
   if (!c) return;
-  offset = std::clamp(offset, 0.0f, ScrollRange());
   Vec2 tl = c->TopLeftInParent();
   c->SetTopLeftInParent({tl.x, -offset});
   Sync();
+}
+
+float ScrollView::RubberBand(float raw) const {
+  float range = ScrollRange();
+  float over = raw < 0 ? -raw : raw - range;
+  if (over <= 0) return raw;
+  Node* v = viewport.Get();
+  float h = v && v->Height() > 0 ? v->Height() : 1;
+  // Grows like the finger's path at first, then ever slower, never reaching h.
+  float shown = (1.0f - 1.0f / (over * kBandStiffness / h + 1.0f)) * h;
+  return raw < 0 ? -shown : range + shown;
+}
+
+float ScrollView::Unband(float shownOffset) const {
+  float range = ScrollRange();
+  float shown = shownOffset < 0 ? -shownOffset : shownOffset - range;
+  if (shown <= 0) return shownOffset;
+  Node* v = viewport.Get();
+  float h = v && v->Height() > 0 ? v->Height() : 1;
+  shown = std::min(shown, h * 0.999f);
+  float over = (1.0f / (1.0f - shown / h) - 1.0f) * h / kBandStiffness;
+  return shownOffset < 0 ? -over : range + over;
 }
 
 Vec2 ScrollView::NormalizedPosition() const {
@@ -41,12 +87,64 @@ Vec2 ScrollView::NormalizedPosition() const {
 }
 
 void ScrollView::SetVerticalNormalizedPosition(float y) {
+  gliding_ = false;
+  velocity_ = 0;
   SetOffset((1.0f - std::clamp(y, 0.0f, 1.0f)) * ScrollRange());
 }
 
 void ScrollView::OnBeginDrag(const PointerEvent&) {
   dragging_ = dragScrolling;
-  dragStartOffset_ = Offset();
+  if (!dragging_) return;
+  gliding_ = false;  // a finger catches a gliding list
+  velocity_ = 0;
+  lastFrameOffset_ = Offset();
+  lastMoveTime_ = GetWorld().Time();
+  dragStartOffset_ = Unband(lastFrameOffset_);  // caught mid-spring: no jump
+}
+
+void ScrollView::OnEndDrag(const PointerEvent&) {
+  if (!dragging_) return;
+  dragging_ = false;
+  // A finger that stood still before lifting throws nothing.
+  if (!inertia || GetWorld().Time() - lastMoveTime_ > kStillSeconds) velocity_ = 0;
+  gliding_ = true;
+}
+
+void ScrollView::Update() {
+  if (dragging_) TrackVelocity();
+  else if (gliding_) Glide();
+}
+
+void ScrollView::TrackVelocity() {
+  float dt = static_cast<float>(GetWorld().DeltaTime());
+  float offset = Offset();
+  if (dt > 0) {
+    // Smoothed over the last frames, so a finger that stops before it lifts leaves no glide.
+    float now = (offset - lastFrameOffset_) / dt;
+    velocity_ += (now - velocity_) * std::min(1.0f, dt * 10.0f);
+  }
+  if (offset != lastFrameOffset_) lastMoveTime_ = GetWorld().Time();
+  lastFrameOffset_ = offset;
+}
+
+void ScrollView::Glide() {
+  float dt = static_cast<float>(GetWorld().DeltaTime());
+  if (dt <= 0) return;
+  float offset = Offset();
+  float target = std::clamp(offset, 0.0f, ScrollRange());
+  if (offset != target) {
+    offset = SmoothDamp(offset, target, velocity_, elasticity, dt);
+    if (std::fabs(offset - target) < kStopDistance && std::fabs(velocity_) < kSettleSpeed) {
+      offset = target;
+      velocity_ = 0;
+    }
+  } else {
+    velocity_ *= std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), dt);
+    if (std::fabs(velocity_) < kStopSpeed) velocity_ = 0;
+    offset += velocity_ * dt;
+  }
+  if (velocity_ == 0 && offset == std::clamp(offset, 0.0f, ScrollRange())) gliding_ = false;
+  PlaceContent(offset);
 }
 
 void ScrollView::OnDrag(const PointerEvent& e) {
@@ -59,7 +157,7 @@ void ScrollView::OnDrag(const PointerEvent& e) {
     scale = std::sqrt(m.c * m.c + m.d * m.d);
     if (scale <= 0) scale = 1;
   }
-  SetOffset(dragStartOffset_ - (e.position.y - e.pressPosition.y) / scale);
+  PlaceContent(RubberBand(dragStartOffset_ - (e.position.y - e.pressPosition.y) / scale));
 }
 
 void ScrollView::Sync() {
@@ -67,7 +165,8 @@ void ScrollView::Sync() {
   Node* v = viewport.Get();
   if (!c || !v) return;
   float range = ScrollRange();
-  if (Offset() > range) {
+  // A content that shrank under a resting list snaps back; a moving one springs back itself.
+  if (!dragging_ && !gliding_ && Offset() > range) {
     Vec2 tl = c->TopLeftInParent();
     c->SetTopLeftInParent({tl.x, -range});
   }

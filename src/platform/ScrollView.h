@@ -2,6 +2,12 @@
 // A vertical scroll view: `content` moves inside `viewport`; the scroll bar shows the position
 // (value 1 is the top) and the visible fraction (size = viewport height / content height, at
 // most 1). Dragging scrolls while dragScrolling is on; the bar's handle can be dragged too.
+//
+// Drag scrolling feels like a phone's: past either end the content follows the finger less
+// and less (a rubber band, never further than the viewport's height); when the finger lifts,
+// the content glides on at the finger's speed, slowing by `decelerationRate` per second, and
+// an end that was passed springs back over about `elasticity` seconds. Setting the position
+// (from code or the scroll bar) stops any glide at once.
 #include "platform/Component.h"
 #include "platform/PointerHandlers.h"
 #include "platform/UiEvent.h"
@@ -18,24 +24,41 @@ class ScrollView : public Component, public DragHandler {
   bool vertical = true;
   bool dragScrolling = true;
   UiEvent<Vec2> onValueChanged;  // the normalized position (x, y), y = 1 at the top
+  bool inertia = true;
+  float decelerationRate = 0.135f;  // the part of the glide speed left after one second
+  float elasticity = 0.1f;          // seconds the elastic stop takes to pull the content back
 
   Vec2 NormalizedPosition() const;
   void SetVerticalNormalizedPosition(float y);  // clamped to 0..1
   float ScrollRange() const;                    // content height - viewport height, >= 0
 
+  // True while the content glides or springs back after a drag.
+  bool IsMoving() const { return gliding_; }
+  float Velocity() const { return velocity_; }  // content pixels per second, + scrolls down
+
   void OnCreated() override;
+  void Update() override;
   void AfterUpdate() override { Sync(); }
   void OnBeginDrag(const PointerEvent&) override;
   void OnDrag(const PointerEvent& e) override;
-  void OnEndDrag(const PointerEvent&) override { dragging_ = false; }
+  void OnEndDrag(const PointerEvent&) override;
   // Applies the content's position to the bar (called after layout too).
   void Sync();
 
  private:
   float Offset() const;  // how far the content is scrolled up, in pixels
-  void SetOffset(float offset);
+  void SetOffset(float offset);          // clamped to the scroll range
+  void PlaceContent(float offset);       // not clamped (rubber band, spring back)
+  float RubberBand(float rawOffset) const;  // the finger's offset to the shown one
+  float Unband(float shownOffset) const;     // and back
+  void TrackVelocity();
+  void Glide();
   bool dragging_ = false;
+  bool gliding_ = false;
   float dragStartOffset_ = 0;
+  float velocity_ = 0;
+  float lastFrameOffset_ = 0;
+  double lastMoveTime_ = 0;
   Vec2 lastNotified_{-1, -1};
 };
 

@@ -1,6 +1,7 @@
 #include "platform/TextLabel.h"
 
 #include "platform/RichText.h"
+#include "platform/TextLines.h"
 #include "platform/World.h"
 
 namespace platform {
@@ -23,13 +24,9 @@ float TextLabel::PreferredWidth() const {
 }
 
 float TextLabel::PreferredHeight() const {
-  TextMeasurer& m = GetWorld().Measurer();
-  float line = m.LineHeight({fontSize, bold, false});
-  if (!wrap) return line;
-  float w = GetNode().Width();
-  if (w <= 0) return line;
-  float lines = std::max(1.0f, std::ceil(PreferredWidth() / w));
-  return lines * line;
+  float height = 0;
+  for (const TextLine& line : LabelLines(*this)) height += line.height;
+  return height;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <stdexcept>
 
 #include "platform/Audio.h"
 #include "platform/Camera.h"
@@ -48,7 +49,8 @@ World::World(WorldConfig config)
     : id_(g_nextWorldId++),
       clock_(config.clock ? std::move(config.clock) : std::make_unique<FixedStepClock>()),
       screenSize_(config.screenSize) {
-  assert(!g_current && "only one world may exist at a time");
+  // Handles resolve through the current world: two at once would mix them up.
+  if (g_current) throw std::logic_error("only one world may exist at a time");
   g_current = this;
   slots_.push_back({});  // slot 0 is never used
   registry_ = std::make_unique<ComponentRegistry>();
@@ -495,6 +497,8 @@ void World::Frame() {
   FlushRemovals();
   scenes_->ApplyPending();
 }
+
+bool World::HasScheduledWork() const { return !tasks_.empty() || !delayedCalls_.empty(); }
 
 void World::RunFrames(int count) {
   for (int i = 0; i < count; ++i) Frame();

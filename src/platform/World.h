@@ -105,6 +105,8 @@ class World {
   void StopRoutine(Component& owner, int id);
   void StopAllRoutines(Component& owner);
   int RunningRoutineCount(const Component& owner) const;
+  // True while any routine or delayed call waits to run (the device loop then keeps ticking).
+  bool HasScheduledWork() const;
   void InvokeLater(Component& owner, std::string method, float delay);
   // Frees every node queued for removal (repeats while hooks queue more).
   void FlushRemovals();

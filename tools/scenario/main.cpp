@@ -7,6 +7,7 @@
 #include "ScenarioRunner.h"
 #include "app/AppComponents.h"
 #include "platform/World.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/sdl/TtfTextMeasurer.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
   auto fonts = std::make_shared<platform::sdl::FontSet>(std::string(content) + "/fonts");
   if (fonts->Ok()) world.SetMeasurer(std::make_unique<platform::sdl::TtfTextMeasurer>(fonts));
   ScenarioRunner runner(world, std::cout);
+  runner.screenshot = [&world](const std::string& file, int w, int h, std::string& error) {
+    return platform::sdl::SaveScreenshot(world, file, w, h, error);
+  };
   int failures;
   if (script == "-") {
     failures = runner.Run(std::cin, "stdin");

@@ -75,6 +75,7 @@ TTF_Font* FontSet::Get(FontFamily family, bool bold, bool italic, int size) {
 std::vector<FontRun> FontSet::SplitRuns(const std::string& utf8, int size) {
   std::vector<FontRun> runs;
   TTF_Font* latin = Get(FontFamily::Latin, false, false, size);
+  TTF_Font* arabicFont = Get(FontFamily::Arabic, false, false, size);
   std::size_t i = 0;
   while (i < utf8.size()) {
     std::size_t start = i;
@@ -83,7 +84,11 @@ std::vector<FontRun> FontSet::SplitRuns(const std::string& utf8, int size) {
     bool arabic = IsArabic(cp) ||
                   (cp >= 0x80 && cp <= 0xFFFF && latin && !TTF_GlyphIsProvided(latin, static_cast<Uint16>(cp)));
     FontFamily family = arabic ? FontFamily::Arabic : FontFamily::Latin;
-    if (!runs.empty() && (IsNeutral(cp) || runs.back().family == family)) {
+    // A neutral character stays with the run before it only if that run's font can draw it
+    // (Noto Sans Arabic has digits and spaces but no quotation marks, for one).
+    bool joins = IsNeutral(cp) && !runs.empty() &&
+                 (runs.back().family == FontFamily::Latin || (arabicFont && TTF_GlyphIsProvided(arabicFont, static_cast<Uint16>(cp))));
+    if (!runs.empty() && (joins || runs.back().family == family)) {
       runs.back().text.append(utf8, start, i - start);
       continue;
     }
