@@ -1,10 +1,19 @@
 #include "app/AppComponents.h"
 
+#include "exercises/CircleQManager.h"
+#include "exercises/DictationManager.h"
 #include "exercises/MCQManager.h"
+#include "exercises/MCQPicturesManager.h"
+#include "exercises/MCQPicturesPrefab.h"
+#include "exercises/TrueFalseQManager.h"
 #include "exercises/Question.h"
 #include "lesson/SaveLoadLocalDB.h"
+#include "navigation/AdjustContentHeight.h"
+#include "navigation/CameraMovementController.h"
+#include "navigation/RenderModeController.h"
 #include "navigation/SceneController.h"
 #include "navigation/SceneControllerMethodToBeHooked.h"
+#include "navigation/UIAdjustment.h"
 #include "platform/ComponentRegistry.h"
 #include "sound/SoundManager.h"
 
@@ -15,4 +24,13 @@ void RegisterAppComponents(platform::ComponentRegistry& registry) {
   MCQManager::Register(registry);
   SceneController::Register(registry);
   SceneControllerMethodToBeHooked::Register(registry);
+  MCQPicturesPrefab::Register(registry);
+  MCQPicturesManager::Register(registry);
+  CircleQManager::Register(registry);
+  TrueFalseQManager::Register(registry);
+  DictationManager::Register(registry);
+  RenderModeController::Register(registry);
+  UIAdjustment::Register(registry);
+  AdjustContentHeight::Register(registry);
+  CameraMovementController::Register(registry);
 }

@@ -21,26 +21,19 @@ void MCQManager::OnStarted() {
 }
 
 void MCQManager::IterateTextFileAndLoadQuestions(const TextResourcePtr& questionsText) {
-  if (!questionsText) {
-    Log::Error("Please assign a LessonSheet to the questionsText variable in the Editor.");
-    return;
-  }
-  QuestionLines split = SplitQuestionLines(questionsText->Text());
-  lines = split.lines;
-  if (lines.empty()) {
-    RemoveSection(verticalListTransform, 2);
-    return;
-  }
+  std::optional<QuestionLines> split = TakeQuestionLines(
+      questionsText, "Please assign a LessonSheet to the questionsText variable in the Editor.", verticalListTransform, 2);
+  if (!split) return;
+  lines = split->lines;
   int n = 0;
   for (std::size_t k = 0; k < lines.size(); k += 4, ++n) {
     if (lines.size() - k < 4)
-      LogIncompleteGroup("Multiple choice", questionsText->name, split.lineNumbers[k], 4, lines.size() - k);
+      LogIncompleteGroup("Multiple choice", questionsText->name, split->lineNumbers[k], 4, lines.size() - k);
     BuildQuestion(k);
   }
-  int height = 410 * n + 90;
-  ChangeLayoutBoxHeight(verticalListTransform, static_cast<float>(height));
-  if (SaveLoadLocalDB* store = SaveLoadLocalDB::Instance())
-    StartRoutine(store->AddHeightToLayoutBox(ScrollContentOf(verticalListTransform), static_cast<float>(height)));
+  float height = LayoutHeight(410, n, 90);
+  ChangeLayoutBoxHeight(verticalListTransform, height);
+  StartScrollContentGrowth(*this, verticalListTransform, height);
 }
 
 void MCQManager::BuildQuestion(std::size_t k) {

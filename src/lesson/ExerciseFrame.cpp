@@ -1,5 +1,7 @@
 #include "lesson/ExerciseFrame.h"
 
+#include "lesson/SaveLoadLocalDB.h"
+#include "platform/Component.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 
@@ -17,6 +19,20 @@ void RemoveSection(NodeHandle list, int nodes) {
     if (n) n->Remove();
 }
 
+std::optional<QuestionLines> TakeQuestionLines(const TextResourcePtr& file, const std::string& unsetMessage,
+                                               NodeHandle list, int removedNodes) {
+  if (!file) {
+    Log::Error(unsetMessage);
+    return std::nullopt;
+  }
+  QuestionLines split = SplitQuestionLines(file->Text());
+  if (split.lines.empty()) {
+    RemoveSection(list, removedNodes);
+    return std::nullopt;
+  }
+  return split;
+}
+
 void SetLayoutBoxHeight(NodeHandle layoutBox, float newHeight) {
   Node* box = layoutBox.Get();
   if (!box) {
@@ -26,14 +42,53 @@ void SetLayoutBoxHeight(NodeHandle layoutBox, float newHeight) {
   box->SetHeight(newHeight);
 }
 
+void SetLayoutBoxWidth(NodeHandle rt, float width) {
+  if (Node* node = rt.Get()) node->SetWidth(width);
+}
+
 NodeHandle ScrollContentOf(NodeHandle list) {
   Node* n = list.Get();
   if (!n || !n->Parent() || !n->Parent()->Parent()) return {};
   return n->Parent()->Parent()->Handle();
 }
 
+void StartScrollContentGrowth(Component& owner, NodeHandle list, float amount) {
+  if (SaveLoadLocalDB* store = SaveLoadLocalDB::Instance())
+    owner.StartRoutine(store->AddHeightToLayoutBox(ScrollContentOf(list), amount));
+}
+
+PicturePtr FindCataloguePicture(const std::string& name) {
+  SaveLoadLocalDB* store = SaveLoadLocalDB::Instance();
+  return store ? store->GetSpriteByName(name) : nullptr;
+}
+
+std::vector<RowPlaces> PlanRowsOfTwo(const std::vector<std::string>& lines, bool honourSkip) {
+  std::vector<RowPlaces> rows;
+  for (std::size_t first = 0; first < lines.size(); first += 2) {
+    RowPlaces row{first, std::nullopt};
+    std::size_t second = first + 1;
+    if (second < lines.size() && !(honourSkip && lines[second] == "skip")) row.second = second;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 void LogIncompleteGroup(const std::string& exercise, const std::string& file, int line, std::size_t needed,
                         std::size_t found) {
   Log::Error(exercise + ": " + file + ":" + std::to_string(line) + ": the question has " + std::to_string(found) +
              " of its " + std::to_string(needed) + " lines; the missing ones are left empty");
+}
+
+void LogIncompleteLine(const std::string& exercise, const std::string& file, int line, std::size_t needed,
+                       std::size_t found) {
+  Log::Error(exercise + ": " + file + ":" + std::to_string(line) + ": the line has " + std::to_string(found) +
+             " of its " + std::to_string(needed) + " pieces; the missing ones are left empty");
+}
+
+bool CheckLinePieces(const std::string& exercise, const TextResourcePtr& file, const QuestionLines& split,
+                     std::size_t index, const std::vector<std::string>& pieces, std::size_t needed) {
+  if (pieces.size() >= needed) return true;
+  int line = index < split.lineNumbers.size() ? split.lineNumbers[index] : 0;
+  LogIncompleteLine(exercise, file ? file->name : std::string{}, line, needed, pieces.size());
+  return false;
 }
