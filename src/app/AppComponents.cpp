@@ -16,6 +16,12 @@
 #include "navigation/UIAdjustment.h"
 #include "platform/ComponentRegistry.h"
 #include "sound/SoundManager.h"
+#include "text/ChangeTextMeshTextOnStart.h"
+#include "text/FixText3DUI.h"
+#include "text/FixTextUI.h"
+#include "text/FixTextUIOnStart.h"
+#include "vocabulary/DataBaseManager.h"
+#include "vocabulary/ExampleSentenceManager.h"
 
 void RegisterAppComponents(platform::ComponentRegistry& registry) {
   SaveLoadLocalDB::Register(registry);
@@ -33,4 +39,10 @@ void RegisterAppComponents(platform::ComponentRegistry& registry) {
   UIAdjustment::Register(registry);
   AdjustContentHeight::Register(registry);
   CameraMovementController::Register(registry);
+  FixTextUI::Register(registry);
+  FixTextUIOnStart::Register(registry);
+  FixText3DUI::Register(registry);
+  ChangeTextMeshTextOnStart::Register(registry);
+  ExampleSentenceManager::Register(registry);
+  DataBaseManager::Register(registry);
 }

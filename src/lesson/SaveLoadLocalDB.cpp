@@ -3,6 +3,7 @@
 #include "platform/Log.h"
 #include "platform/Node.h"
 #include "platform/World.h"
+#include "vocabulary/WordListFile.h"
 
 using namespace platform;
 
@@ -87,6 +88,13 @@ PicturePtr SaveLoadLocalDB::GetSpriteByName(const std::string& name) const {
   return nullptr;
 }
 
+std::optional<std::vector<vocabulary::Word>> SaveLoadLocalDB::LoadDataBase(const TextResourcePtr& db) const {
+  if (!db) return std::nullopt;
+  const std::string& bytes = db->bytes;
+  std::span<const std::uint8_t> stream(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  return vocabulary::ReadWordList(stream);
+}
+
 void SaveLoadLocalDB::EnableGameObjAd() {
   if (Node* list = lessonsVerticalLayout.Get()) list->SetActive(true);
 }
@@ -122,6 +130,7 @@ void SaveLoadLocalDB::Register(ComponentRegistry& registry) {
     t.Method("SetCompleteTheTextQuestionsText", &SaveLoadLocalDB::SetCompleteTheTextQuestionsText);
     t.Method("SetlessonDictationQuestionsText", &SaveLoadLocalDB::SetlessonDictationQuestionsText);
     t.Method("SetQuestionSceneTitleText", &SaveLoadLocalDB::SetQuestionSceneTitleText);
+    t.Method("SetLessonVocabularyDataBase", &SaveLoadLocalDB::SetLessonVocabularyDataBase);
     t.Method("EnableGameObjAd", &SaveLoadLocalDB::EnableGameObjAd);
   });
 }

@@ -12,6 +12,7 @@
 #include "platform/Resources.h"
 #include "platform/Routine.h"
 #include "platform/SoundArchive.h"
+#include "vocabulary/Word.h"
 
 class SaveLoadLocalDB : public platform::Component {
  public:
@@ -29,6 +30,8 @@ class SaveLoadLocalDB : public platform::Component {
   platform::TextResourcePtr lessonCompleteTheTextQuestionsText;
   platform::TextResourcePtr lessonDictationText;
   std::string questionSceneTitle;
+  // The chosen lesson's word list file, for a vocabulary screen whose design names none.
+  platform::TextResourcePtr lessonVocabularyDataBase;
   std::string soundBundleName;
   std::shared_ptr<platform::SoundArchive> soundBundle;
   std::string mainspriteName;
@@ -51,6 +54,12 @@ class SaveLoadLocalDB : public platform::Component {
   void SetCompleteTheTextQuestionsText(platform::TextResourcePtr t) { lessonCompleteTheTextQuestionsText = std::move(t); }
   void SetlessonDictationQuestionsText(platform::TextResourcePtr t) { lessonDictationText = std::move(t); }
   void SetQuestionSceneTitleText(std::string newtitle) { questionSceneTitle = std::move(newtitle); }
+  void SetLessonVocabularyDataBase(platform::TextResourcePtr t) { lessonVocabularyDataBase = std::move(t); }
+
+  // Reads a word list file afresh: its words in file order, or none when the file holds
+  // something other than a list of words. A file that is not a readable word list throws
+  // platform::nrbf::ReadError, which is left to the caller.
+  std::optional<std::vector<vocabulary::Word>> LoadDataBase(const platform::TextResourcePtr& db) const;
 
   // The first catalogue picture whose name equals `name` exactly, or none.
   platform::PicturePtr GetSpriteByName(const std::string& name) const;
