@@ -488,6 +488,9 @@ void World::Frame() {
   RunRoutines();
   RunDelayedCalls();
   RunUpdates(true);
+  // Components enabled during this frame start before it is drawn, so that what they set up
+  // at start (a fixed text, a picture) never shows one frame late.
+  RunStarts();
   if (layoutDirty_) {
     layoutDirty_ = false;
     LayoutTree(*this);

@@ -3,7 +3,8 @@
 // One world is current at a time (World::Current()); handles resolve through it.
 //
 // Frame order: input events -> starts -> updates -> routines and delayed calls ->
-// after-updates -> layout -> draw -> end-of-frame removals, then scene loads and unloads.
+// after-updates -> starts of what was enabled meanwhile -> layout -> draw -> end-of-frame
+// removals, then scene loads and unloads.
 #include <functional>
 #include <memory>
 #include <string>

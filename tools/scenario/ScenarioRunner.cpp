@@ -1,6 +1,8 @@
 #include "ScenarioRunner.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -186,6 +188,14 @@ struct ScenarioRunner::Impl {
     } else if (cmd == "seconds") {
       if (!need(1) || !Float(w[1], a)) return false;
       world.RunSeconds(a);
+    } else if (cmd == "wait") {
+      // Real time, for work on other threads (the sound archive): frames keep running meanwhile.
+      if (!need(1) || !Float(w[1], a)) return false;
+      auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(a);
+      while (std::chrono::steady_clock::now() < end) {
+        world.Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
     } else if (cmd == "slot") {
       if (!need(2)) return false;
       Node* store = FindComponentNode("SaveLoadLocalDB");

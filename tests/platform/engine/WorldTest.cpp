@@ -5,6 +5,7 @@
 #include "platform/Clone.h"
 #include "platform/EventSystem.h"
 #include "platform/Graphic.h"
+#include "platform/Renderer.h"
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -167,4 +168,29 @@ TEST(World, DelayedCallsRunAfterTheirDelayUnlessTheComponentIsGone) {
   tw.world().RunSeconds(0.2);
   EXPECT_EQ(std::count(log.begin(), log.end(), "k:ping"), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "g:ping"), 0);
+}
+
+TEST(World, AComponentEnabledDuringAnUpdateStartsBeforeTheFrameIsDrawn) {
+  struct Activator : Component {
+    NodeHandle target;
+    void Update() override {
+      if (Node* t = target.Get()) t->SetActive(true);
+    }
+  };
+  struct Recorder : Renderer {
+    Log_* log;
+    void Draw(World&) override { log->push_back("draw"); }
+  };
+  Log_ log;
+  TestWorld tw;
+  Node* hidden = tw.world().CreateNode("Hidden");
+  hidden->InitActive(false);
+  AddProbe(tw, hidden, log, "p");
+  tw.world().CreateNode("Switch")->AddComponent<Activator>()->target = hidden->Handle();
+  Recorder renderer;
+  renderer.log = &log;
+  tw.world().SetRenderer(&renderer);
+  tw.world().Frame();
+  tw.world().SetRenderer(nullptr);
+  EXPECT_EQ(log, (Log_{"p:created", "p:enabled", "p:started", "draw"}));
 }
