@@ -183,8 +183,10 @@ class Builder {
       case FieldKind::Enum: f.enumSet(addr, EnumValue(f, v, at)); return;
       case FieldKind::Picture: {
         if (v.is_null()) return;
-        auto pic = world_.Res().LoadPicture(String(v, at));
-        if (!pic) Fail(at, "no picture '" + v.get<std::string>() + "'");
+        // A missing or broken picture is not worth losing the screen: it shows without it.
+        std::string error;
+        auto pic = world_.Res().LoadPicture(String(v, at), error);
+        if (!pic) Log::Error(file_ + ": " + at + ": " + error);
         *static_cast<PicturePtr*>(addr) = pic;
         return;
       }
@@ -199,7 +201,7 @@ class Builder {
         if (v.is_null()) return;
         std::string error;
         auto clip = world_.Res().LoadClip(String(v, at), error);
-        if (!clip) Fail(at, error);
+        if (!clip) Log::Error(file_ + ": " + at + ": " + error);  // the screen plays without it
         *static_cast<ClipPtr*>(addr) = clip;
         return;
       }

@@ -24,16 +24,16 @@ bool ReadFile(const fs::path& path, std::string& out) {
   return true;
 }
 
-PicturePtr DecodePicture(const fs::path& file) {
+PicturePtr DecodePicture(const fs::path& file, std::string& error) {
   SDL_Surface* loaded = IMG_Load(file.string().c_str());
   if (!loaded) {
-    Log::Error("Cannot read picture " + file.string() + ": " + IMG_GetError());
+    error = "cannot read picture " + file.string() + ": " + IMG_GetError();
     return nullptr;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R,G,B,A
   SDL_FreeSurface(loaded);
   if (!rgba) {
-    Log::Error("Cannot convert picture " + file.string() + ": " + SDL_GetError());
+    error = "cannot convert picture " + file.string() + ": " + SDL_GetError();
     return nullptr;
   }
   auto pic = std::make_shared<Picture>();
@@ -64,19 +64,25 @@ std::vector<PicturePtr> Resources::LoadAllPictures(const std::string& folder) {
   for (auto& entry : fs::directory_iterator(dir, ec))
     if (entry.is_regular_file() && entry.path().extension() == ".png") files.push_back(entry.path());
   std::sort(files.begin(), files.end());
-  for (auto& f : files)
-    if (auto pic = DecodePicture(f)) out.push_back(pic);
+  for (auto& f : files) {
+    std::string error;
+    if (auto pic = DecodePicture(f, error)) out.push_back(pic);
+    else Log::Error(error);
+  }
   return out;
 }
 
-PicturePtr Resources::LoadPicture(const std::string& path) {
+PicturePtr Resources::LoadPicture(const std::string& path, std::string& error) {
   for (auto& [p, weak] : pictureCache_)
     if (p == path)
       if (auto pic = weak.lock(); pic && !pic->released) return pic;
   fs::path file = fs::path(root_) / (path + ".png");
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return nullptr;
-  auto pic = DecodePicture(file);
+  if (!fs::is_regular_file(file, ec)) {
+    error = "no picture '" + path + "'";
+    return nullptr;
+  }
+  auto pic = DecodePicture(file, error);
   if (pic) pictureCache_.push_back({path, pic});
   std::erase_if(pictureCache_, [](auto& e) { return e.second.expired(); });
   return pic;

@@ -38,7 +38,8 @@ class Resources {
   // A picture that cannot be decoded is logged and left out.
   std::vector<PicturePtr> LoadAllPictures(const std::string& folder);
   // One picture, "folder/name" without extension; cached while someone holds it.
-  PicturePtr LoadPicture(const std::string& path);
+  // nullptr and `error` when it is missing or cannot be decoded.
+  PicturePtr LoadPicture(const std::string& path, std::string& error);
   void ReleasePicture(const PicturePtr& picture);
 
   // "lessons/one/mcq" finds lessons/one/mcq.txt (or .bytes, or the name as given).

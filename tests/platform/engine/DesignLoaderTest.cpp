@@ -4,6 +4,7 @@
 #include "TestWorld.h"
 #include "platform/Button.h"
 #include "platform/DesignLoader.h"
+#include "platform/Graphic.h"
 #include "platform/TextLabel.h"
 
 using namespace platform;
@@ -94,4 +95,24 @@ TEST(DesignLoader, HooksRunOnlyAfterTheWholeDesignIsBuilt) {
                                                      {"name": "B"} ]})", "s.json");
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_TRUE(r.roots[0]->GetComponent<Checker>()->sawOther);
+}
+
+TEST(DesignLoader, AMissingOrBrokenPictureOrClipIsLoggedAndTheScreenStillBuilds) {
+  TestWorld tw;
+  tw.WriteFile("pics/broken.png", "not a png");
+  tw.WriteFile("sfx/broken.wav", "RIFF....WAVEjunk");
+  auto r = LoadDesignText(tw.world(), R"({"nodes": [ {"name": "A", "components": [
+      {"type": "Image", "picture": "pics/missing"},
+      {"type": "RawPicture", "picture": "pics/broken"},
+      {"type": "SoundManager", "correctAnswerSFX": "sfx/broken", "wrongAnswerSFX": "sfx/none"} ]} ]})",
+                          "screen.json");
+  ASSERT_TRUE(r.ok) << r.error;
+  auto errors = tw.ErrorLines();
+  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_EQ(errors[0], "screen.json: /nodes/0/components/0/picture: no picture 'pics/missing'");
+  EXPECT_EQ(errors[1].rfind("screen.json: /nodes/0/components/1/picture: cannot read picture", 0), 0u) << errors[1];
+  EXPECT_EQ(errors[2].rfind("screen.json: /nodes/0/components/2/correctAnswerSFX: cannot read clip sfx/broken", 0), 0u)
+      << errors[2];
+  EXPECT_EQ(errors[3], "screen.json: /nodes/0/components/2/wrongAnswerSFX: no clip 'sfx/none'");
+  EXPECT_EQ(r.roots[0]->GetComponent<Image>()->picture, nullptr);
 }
