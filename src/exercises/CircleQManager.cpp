@@ -49,15 +49,8 @@ void CircleQManager::IterateTextFileAndLoadCircleQuestions(const TextResourcePtr
                         verticalListTransform, 2);
   if (!split) return;
   lines = split->lines;
-  for (const RowPlaces& places : PlanRowsOfTwo(lines, false)) {
-    Node* list = verticalListTransform.Get();
-    Node* row = list ? CloneTemplate(horizontalContainernPrefab, list) : nullptr;
-    if (row) {
-      BuildQuestion(row, *split, places.first, questionsText);
-      if (places.second) BuildQuestion(row, *split, *places.second, questionsText);
-    }
-    ++prefabCount;
-  }
+  prefabCount += BuildRowsOfTwo(verticalListTransform, horizontalContainernPrefab, lines, false,
+                                [&](Node& row, std::size_t line) { BuildQuestion(&row, *split, line, questionsText); });
   ChangeLayoutBoxHeight(verticalListTransform, LayoutHeight(470, prefabCount));
   StartScrollContentGrowth(*this, verticalListTransform, LayoutHeight(470, prefabCount, 90));
 }

@@ -24,15 +24,8 @@ void DictationManager::IterateTextFileAndLoadDictationQuestions(const TextResour
       verticalListTransform, 2);
   if (!split) return;
   lines = split->lines;
-  for (const RowPlaces& places : PlanRowsOfTwo(lines, true)) {
-    Node* list = verticalListTransform.Get();
-    Node* row = list ? CloneTemplate(horizontalContainernPrefab, list) : nullptr;
-    if (row) {
-      PlaceLine(row, *split, places.first, textsToDictate);
-      if (places.second) PlaceLine(row, *split, *places.second, textsToDictate);
-    }
-    ++prefabCount;
-  }
+  prefabCount += BuildRowsOfTwo(verticalListTransform, horizontalContainernPrefab, lines, true,
+                                [&](Node& row, std::size_t line) { PlaceLine(&row, *split, line, textsToDictate); });
   float height = LayoutHeight(870, prefabCount);
   ChangeLayoutBoxHeight(verticalListTransform, height);
   StartRoutine(AddHeightToLayoutBox(ScrollContentOf(verticalListTransform), height));

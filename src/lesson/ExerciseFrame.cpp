@@ -2,6 +2,7 @@
 
 #include "lesson/SaveLoadLocalDB.h"
 #include "platform/Component.h"
+#include "platform/Clone.h"
 #include "platform/Log.h"
 #include "platform/Node.h"
 
@@ -71,6 +72,19 @@ std::vector<RowPlaces> PlanRowsOfTwo(const std::vector<std::string>& lines, bool
     rows.push_back(row);
   }
   return rows;
+}
+
+int BuildRowsOfTwo(NodeHandle list, const Template& rowTemplate, const std::vector<std::string>& lines, bool honourSkip,
+                   const std::function<void(Node& row, std::size_t line)>& place) {
+  auto plan = PlanRowsOfTwo(lines, honourSkip);
+  for (const RowPlaces& places : plan) {
+    Node* listNode = list.Get();
+    Node* row = listNode ? CloneTemplate(rowTemplate, listNode) : nullptr;
+    if (!row) continue;
+    place(*row, places.first);
+    if (places.second) place(*row, *places.second);
+  }
+  return static_cast<int>(plan.size());
 }
 
 void LogIncompleteGroup(const std::string& exercise, const std::string& file, int line, std::size_t needed,

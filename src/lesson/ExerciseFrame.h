@@ -8,11 +8,13 @@
 // missing pieces empty, and counts in the rows and heights like any other; one error names the
 // exercise, the file and the file line, so that the teacher can mend it.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "lesson/QuestionLines.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/NodeHandle.h"
 #include "platform/Resources.h"
 
@@ -58,6 +60,11 @@ struct RowPlaces {
 // Rows of two over `lineCount` lines: ceil(L / 2) rows. With honourSkip, a second line that is
 // exactly "skip" leaves its place empty (a "skip" in a first place is an ordinary line).
 std::vector<RowPlaces> PlanRowsOfTwo(const std::vector<std::string>& lines, bool honourSkip);
+// Clones `rowTemplate` under the list node for every planned row and calls `place` for each of
+// its lines. Returns the number of rows planned (every row counts, even when the list is gone).
+int BuildRowsOfTwo(platform::NodeHandle list, const platform::Template& rowTemplate,
+                   const std::vector<std::string>& lines, bool honourSkip,
+                   const std::function<void(platform::Node& row, std::size_t line)>& place);
 
 // One error for a question that lacks lines: which exercise, which file and file line, how
 // many lines it has of how many.
