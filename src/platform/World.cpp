@@ -191,6 +191,7 @@ void World::RunCreated(Component& c) {
 void World::RunEnabled(Component& c) {
   if (c.enabled_ || !c.created_) return;
   c.enabled_ = true;
+  if (!c.started_) startPending_.push_back(&c);
   Guard(HookName(c, "OnEnabled"), &c.GetNode(), [&] { c.OnEnabled(); });
 }
 
@@ -240,7 +241,9 @@ void World::NodeActivityChanged(Node& node, bool wasActiveInTree) {
 std::vector<Component*> World::LiveComponents() const { return components_; }
 
 void World::RunStarts() {
-  auto snapshot = components_;
+  // Only components enabled since the last pass can need a start.
+  auto snapshot = std::move(startPending_);
+  startPending_.clear();
   for (Component* c : snapshot) {
     if (c->started_ || !c->enabled_ || c->GetNode().removalQueued_) continue;
     c->started_ = true;
@@ -417,6 +420,7 @@ void World::DestroyNode(Node& node) {
     Component* raw = c.get();
     std::erase(components_, raw);
     std::erase(batchPending_, raw);
+    std::erase(startPending_, raw);
     for (auto& t : tasks_)
       if (t->owner == raw) EndTask(*t);
   }
@@ -438,6 +442,7 @@ void World::DetachAndDestroy(Node& node) {
 }
 
 void World::FlushRemovals() {
+  if (removalQueue_.empty()) return;
   while (!removalQueue_.empty()) {
     auto queue = std::move(removalQueue_);
     removalQueue_.clear();

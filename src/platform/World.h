@@ -162,6 +162,7 @@ class World {
   std::vector<Node*> removalQueue_;
   int batchDepth_ = 0;
   std::vector<Component*> batchPending_;
+  std::vector<Component*> startPending_;  // enabled, not yet started
   std::vector<std::unique_ptr<TaskEntry>> tasks_;
   int nextTaskId_ = 1;
   std::vector<TaskEntry*> runningStack_;  // routines executing right now, innermost last
