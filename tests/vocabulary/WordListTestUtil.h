@@ -11,28 +11,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../platform/nrbf/NrbfTestUtil.h"
 #include "vocabulary/WordListFile.h"
 
 namespace wordlist_test {
 
-inline std::filesystem::path FixtureDir() { return std::filesystem::path(WG_NRBF_FIXTURE_DIR); }
-
-inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + path.string());
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline std::vector<std::uint8_t> Fixture(const std::string& name) { return ReadBytes(FixtureDir() / (name + ".nrbf")); }
-
-inline std::vector<std::string> AllFixtures() {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(FixtureDir())) {
-    if (e.path().extension() == ".nrbf") names.push_back(e.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+// The fixture helpers are the reader tests' own.
+using nrbf_test::AllFixtures;
+using nrbf_test::Fixture;
+using nrbf_test::FixtureDir;
+using nrbf_test::ReadBytes;
 
 // The expected result in dev-NAME.nrbf.json: nullopt for "nothing".
 inline std::optional<std::vector<vocabulary::Word>> Expected(const std::string& name) {
