@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SoundPanel.h"
 #include "TestWorld.h"
 #include "platform/Audio.h"
 #include "platform/SceneManager.h"
@@ -9,44 +10,11 @@ using namespace platform;
 using testing_support::TestWorld;
 
 namespace {
-// A sound panel as the screen design builds it: sliders, toggles bound to their handlers,
-// icons, two channels on the mixer's two groups, and clips.
-const char* kScene = R"({ "nodes": [ { "name": "Sound",
-  "components": [ { "type": "SoundManager", "audioMixer": "Main",
-      "muteSprite": "pics/off", "unMuteSprite": "pics/on",
-      "pronunciationMuteConditionImage": "Sound/PIcon", "pronunciationVolumeSlider": "Sound/PSlider",
-      "pronunciationToggle": "Sound/PToggle", "pronunciationSource": "Sound/Pronunciation",
-      "effectMuteConditionImage": "Sound/EIcon", "effectVolumeSlider": "Sound/ESlider",
-      "effectToggle": "Sound/EToggle", "effectsSource": "Sound/Effects",
-      "correctAnswerSFX": "sfx/correct", "wrongAnswerSFX": "sfx/wrong", "linePullSFX": "sfx/pull",
-      "AutomaticCorrectAnswerSFX": "sfx/auto" } ],
-  "children": [
-    { "name": "Pronunciation", "components": [ { "type": "SoundChannel", "mixer": "Main", "group": "Pronunciation" } ] },
-    { "name": "Effects", "components": [ { "type": "SoundChannel", "mixer": "Main", "group": "Effects" } ] },
-    { "name": "PIcon", "components": [ { "type": "Image" } ] },
-    { "name": "EIcon", "components": [ { "type": "Image" } ] },
-    { "name": "PSlider", "components": [ { "type": "Slider" } ] },
-    { "name": "ESlider", "components": [ { "type": "Slider" } ] },
-    { "name": "PToggle", "components": [ { "type": "Toggle", "onValueChanged": [
-        { "target": "Sound", "method": "OnToggleChangePronunciation" } ] } ] },
-    { "name": "EToggle", "components": [ { "type": "Toggle", "onValueChanged": [
-        { "target": "Sound", "method": "OnToggleChangeEffect" } ] } ] } ] } ] })";
-
 struct Fixture {
   TestWorld tw;
   SoundManager* sm = nullptr;
   Fixture() {
-    tw.WritePng("pics/on.png", 2, 2);
-    tw.WritePng("pics/off.png", 2, 2);
-    tw.WriteFile("sfx/correct.wav", TestWorld::WavBytes(0.4));
-    tw.WriteFile("sfx/wrong.wav", TestWorld::WavBytes(0.3));
-    tw.WriteFile("sfx/pull.wav", TestWorld::WavBytes(0.1));
-    tw.WriteFile("sfx/auto.wav", TestWorld::WavBytes(0.5));
-    tw.WriteFile("audio/Main.mixer.json", R"({ "groups": [
-      { "name": "Pronunciation", "volumeParameter": "PronunciationVolume" },
-      { "name": "Effects", "volumeParameter": "EffectVolume" } ] })");
-    EXPECT_TRUE(tw.OpenScene("Sound", kScene));
-    tw.world().Frame();
+    EXPECT_TRUE(testing_support::OpenSoundPanel(tw));
     sm = SoundManager::Instance();
   }
   float Db(const char* p) {
@@ -135,7 +103,7 @@ TEST(SoundManager, TheTwoChannelsMuteIndependently) {
 TEST(SoundManager, ASecondManagerRemovesItselfAndSurvivesSceneChanges) {
   Fixture f;
   SoundManager* first = f.sm;
-  EXPECT_TRUE(f.tw.OpenScene("Again", kScene));  // replaces the scene: the manager lives on
+  EXPECT_TRUE(f.tw.OpenScene("Again", testing_support::kSoundPanelScene));  // replaces the scene: the manager lives on
   f.tw.world().Frame();
   EXPECT_EQ(SoundManager::Instance(), first);
   EXPECT_FLOAT_EQ(first->effectVolumeSlider->Value(), 0.5f);

@@ -19,6 +19,7 @@
 #include "platform/ClipDecoder.h"
 #include "platform/Slider.h"
 #include "platform/Toggle.h"
+#include "SoundPanel.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "sound/SoundManager.h"
 
@@ -26,25 +27,6 @@ using namespace platform;
 using testing_support::TestWorld;
 
 namespace {
-const char* kScene = R"({ "nodes": [ { "name": "Sound",
-  "components": [ { "type": "SoundManager", "audioMixer": "Main",
-      "pronunciationMuteConditionImage": "Sound/PIcon", "pronunciationVolumeSlider": "Sound/PSlider",
-      "pronunciationToggle": "Sound/PToggle", "pronunciationSource": "Sound/Pronunciation",
-      "effectMuteConditionImage": "Sound/EIcon", "effectVolumeSlider": "Sound/ESlider",
-      "effectToggle": "Sound/EToggle", "effectsSource": "Sound/Effects",
-      "correctAnswerSFX": "sfx/correct" } ],
-  "children": [
-    { "name": "Pronunciation", "components": [ { "type": "SoundChannel", "mixer": "Main", "group": "Pronunciation" } ] },
-    { "name": "Effects", "components": [ { "type": "SoundChannel", "mixer": "Main", "group": "Effects" } ] },
-    { "name": "PIcon", "components": [ { "type": "Image" } ] },
-    { "name": "EIcon", "components": [ { "type": "Image" } ] },
-    { "name": "PSlider", "components": [ { "type": "Slider" } ] },
-    { "name": "ESlider", "components": [ { "type": "Slider" } ] },
-    { "name": "PToggle", "components": [ { "type": "Toggle", "onValueChanged": [
-        { "target": "Sound", "method": "OnToggleChangePronunciation" } ] } ] },
-    { "name": "EToggle", "components": [ { "type": "Toggle", "onValueChanged": [
-        { "target": "Sound", "method": "OnToggleChangeEffect" } ] } ] } ] } ] })";
-
 std::string ReadBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
@@ -86,12 +68,7 @@ class DiskAudio : public ::testing::Test {
   void SetUp() override {
     std::string correct = ReadBytes(std::filesystem::path(WG_CONTENT_DIR) / "audio/sfx/correct.wav");
     ASSERT_FALSE(correct.empty());
-    tw.WriteFile("sfx/correct.wav", correct);
-    tw.WriteFile("audio/Main.mixer.json", R"({ "groups": [
-      { "name": "Pronunciation", "volumeParameter": "PronunciationVolume" },
-      { "name": "Effects", "volumeParameter": "EffectVolume" } ] })");
-    ASSERT_TRUE(tw.OpenScene("Sound", kScene));
-    tw.world().Frame();
+    ASSERT_TRUE(testing_support::OpenSoundPanel(tw, correct));
     sm = SoundManager::Instance();
     ASSERT_NE(sm, nullptr);
 
