@@ -139,7 +139,7 @@ void EventSystem::HandleDown(PointerState& s, Vec2 pos) {
   s.position = s.pressPosition = pos;
   auto hits = HitTest(pos);
   Node* top = hits.empty() ? nullptr : hits.front();
-  UpdateHover(s, pos, true);
+  UpdateHover(s, hits);
   if (s.lastClickTime >= 0 && world_.Time() - s.lastClickTime <= kDoubleTapSeconds &&
       (pos - s.lastClickPosition).Length() <= kClickRadius)
     ++s.clickCount;
@@ -163,7 +163,7 @@ void EventSystem::HandleDown(PointerState& s, Vec2 pos) {
 void EventSystem::HandleMove(PointerState& s, Vec2 pos) {
   Vec2 delta = pos - s.position;
   s.position = pos;
-  UpdateHover(s, pos, s.down || s.id < 0);
+  UpdateHover(s, s.down || s.id < 0 ? HitTest(pos) : std::vector<Node*>{});
   if (!s.down) return;
   Node* dragNode = s.dragTarget.Get();
   if (!s.dragging && dragNode && (pos - s.pressPosition).Length() >= kDragThreshold) {
@@ -204,15 +204,12 @@ void EventSystem::HandleUp(PointerState& s, Vec2 pos, bool canceled) {
   }
   s.dragging = false;
   s.pressTarget = s.clickTarget = s.dragTarget = {};
-  if (s.id >= 0) UpdateHover(s, pos, false);  // a lifted finger hovers nothing
+  if (s.id >= 0) UpdateHover(s, {});  // a lifted finger hovers nothing
 }
 
-void EventSystem::UpdateHover(PointerState& s, Vec2 pos, bool over) {
+void EventSystem::UpdateHover(PointerState& s, const std::vector<Node*>& hits) {
   std::vector<NodeHandle> now;
-  if (over) {
-    auto hits = HitTest(pos);
-    for (Node* n = hits.empty() ? nullptr : hits.front(); n; n = n->Parent()) now.push_back(n->Handle());
-  }
+  for (Node* n = hits.empty() ? nullptr : hits.front(); n; n = n->Parent()) now.push_back(n->Handle());
   PointerEvent e = MakeEvent(s, {});
   for (NodeHandle h : s.hovered)
     if (std::find(now.begin(), now.end(), h) == now.end())

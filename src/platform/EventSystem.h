@@ -96,7 +96,8 @@ class EventSystem {
   void HandleDown(PointerState& s, Vec2 pos);
   void HandleMove(PointerState& s, Vec2 pos);
   void HandleUp(PointerState& s, Vec2 pos, bool canceled);
-  void UpdateHover(PointerState& s, Vec2 pos, bool over);
+  // The hovered chain becomes the top hit and its ancestors (none: hovers nothing).
+  void UpdateHover(PointerState& s, const std::vector<Node*>& hits);
   void UpdateTouch(int id, TouchPhase phase, Vec2 pos);
   PointerEvent MakeEvent(const PointerState& s, Vec2 delta) const;
 

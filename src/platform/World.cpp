@@ -164,27 +164,45 @@ void World::KeepAcrossScenes(Node& node) {
 
 // ---- Hooks ----
 
+namespace {
+void LogEscaped(const std::string& what, const Node* where, const std::string& why) {
+  Log::Error("Error in " + what + (where ? " on " + PathOf(*where) : "") + ": " + why);
+}
+
+std::string HookName(const Component& c, const char* hook) {
+  const ComponentType* t = c.Type();
+  return (t ? t->name : std::string("Component")) + "." + hook;
+}
+}  // namespace
+
 bool World::Guard(const std::string& what, const Node* where, const std::function<void()>& body) {
   try {
     body();
     return true;
   } catch (const std::exception& e) {
-    Log::Error("Error in " + what + (where ? " on " + PathOf(*where) : "") + ": " + e.what());
+    LogEscaped(what, where, e.what());
   } catch (...) {
-    Log::Error("Error in " + what + (where ? " on " + PathOf(*where) : "") + ": unknown error");
+    LogEscaped(what, where, "unknown error");
   }
   return false;
 }
 
-static std::string HookName(const Component& c, const char* hook) {
-  const ComponentType* t = c.Type();
-  return (t ? t->name : std::string("Component")) + "." + hook;
+// Hooks run for every component every frame: their name is only worked out when one fails.
+template <class F>
+void World::GuardHook(Component& c, const char* hook, F&& body) {
+  try {
+    body();
+  } catch (const std::exception& e) {
+    LogEscaped(HookName(c, hook), &c.GetNode(), e.what());
+  } catch (...) {
+    LogEscaped(HookName(c, hook), &c.GetNode(), "unknown error");
+  }
 }
 
 void World::RunCreated(Component& c) {
   if (c.created_) return;
   c.created_ = true;
-  Guard(HookName(c, "OnCreated"), &c.GetNode(), [&] { c.OnCreated(); });
+  GuardHook(c, "OnCreated", [&] { c.OnCreated(); });
   if (!c.GetNode().removalQueued_ && c.GetNode().ActiveInTree()) RunEnabled(c);
 }
 
@@ -192,14 +210,14 @@ void World::RunEnabled(Component& c) {
   if (c.enabled_ || !c.created_) return;
   c.enabled_ = true;
   if (!c.started_) startPending_.push_back(&c);
-  Guard(HookName(c, "OnEnabled"), &c.GetNode(), [&] { c.OnEnabled(); });
+  GuardHook(c, "OnEnabled", [&] { c.OnEnabled(); });
 }
 
 void World::RunDisabled(Component& c) {
   if (!c.enabled_) return;
   c.enabled_ = false;
   StopAllRoutines(c);
-  Guard(HookName(c, "OnDisabled"), &c.GetNode(), [&] { c.OnDisabled(); });
+  GuardHook(c, "OnDisabled", [&] { c.OnDisabled(); });
 }
 
 void World::BeginBatch() { ++batchDepth_; }
@@ -247,7 +265,7 @@ void World::RunStarts() {
   for (Component* c : snapshot) {
     if (c->started_ || !c->enabled_ || c->GetNode().removalQueued_) continue;
     c->started_ = true;
-    Guard(HookName(*c, "OnStarted"), &c->GetNode(), [&] { c->OnStarted(); });
+    GuardHook(*c, "OnStarted", [&] { c->OnStarted(); });
   }
 }
 
@@ -256,9 +274,9 @@ void World::RunUpdates(bool after) {
   for (Component* c : snapshot) {
     if (!c->started_ || !c->enabled_ || c->GetNode().removalQueued_) continue;
     if (after)
-      Guard(HookName(*c, "AfterUpdate"), &c->GetNode(), [&] { c->AfterUpdate(); });
+      GuardHook(*c, "AfterUpdate", [&] { c->AfterUpdate(); });
     else
-      Guard(HookName(*c, "Update"), &c->GetNode(), [&] { c->Update(); });
+      GuardHook(*c, "Update", [&] { c->Update(); });
   }
 }
 
@@ -411,7 +429,7 @@ void World::DestroyNode(Node& node) {
       RunDisabled(*c);
       StopAllRoutines(*c);
       Component* raw = c.get();
-      Guard(HookName(*raw, "OnRemoved"), &node, [&] { raw->OnRemoved(); });
+      GuardHook(*raw, "OnRemoved", [&] { raw->OnRemoved(); });
     }
   }
   events_->Forget(node);
@@ -473,7 +491,7 @@ void World::NotifySizeChanges() {
     if (now == last) continue;
     for (auto& p : lastSizes_)
       if (p.first == c) p.second = now;
-    Guard(HookName(*c, "OnSizeChanged"), &c->GetNode(), [&] { c->OnSizeChanged(); });
+    GuardHook(*c, "OnSizeChanged", [&] { c->OnSizeChanged(); });
   }
 }
 

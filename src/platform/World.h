@@ -128,6 +128,8 @@ class World {
 
   NodeHandle AllocateSlot(Node* node);
   void FreeSlots(Node& node);
+  template <class F>
+  void GuardHook(Component& c, const char* hook, F&& body);
   void RunCreated(Component& c);
   void RunEnabled(Component& c);
   void RunDisabled(Component& c);
